@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -134,6 +135,21 @@ TEST_F(FirstStartOnServerTest, ADeskOnAServerOpensTheMenuWithoutAFile)
     EXPECT_EQ(startProgram(), std::nullopt);
     EXPECT_TRUE(menuShown());
     EXPECT_FALSE(QFile::exists(store::kMainFile));
+}
+
+// A password in Kelvora.ini, as a key or in a URI, is refused in one message as an unreachable
+// server is, and never sent.
+TEST_F(FirstStartOnServerTest, APasswordInTheSettingsFileIsRefusedWithOneMessage)
+{
+    for (const QString& address : {serverAddress() + " password=secret", QString("postgresql://postgres:secret@localhost/kelvora")}) {
+        QSettings(store::kSettingsFile, QSettings::IniFormat).setValue("database/connection", address);
+        clearMessages();
+        EXPECT_EQ(startProgram(), 1);
+        EXPECT_FALSE(menuShown());
+        EXPECT_EQ(messageTexts(), QStringList{"設定ファイル「Kelvora.ini」の接続文字列にパスワードが書かれています。パスワードは設定ファイルに書かず、"
+                                              "~/.pgpass かサービスファイル（~/.pg_service.conf）に書いてください。"})
+            << address.toStdString();
+    }
 }
 
 } // namespace
