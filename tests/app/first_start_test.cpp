@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 
 namespace {
 
@@ -39,14 +38,15 @@ protected:
             static_cast<QDialog*>(dialog)->accept(); // as its button does
         };
     }
-    static bool menuShown()
+    static メニュー* shownMenu()
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (dynamic_cast<メニュー*>(window) && window->isVisible())
-                return true;
+            if (auto* menu = dynamic_cast<メニュー*>(window); menu && menu->isVisible())
+                return menu;
         }
-        return false;
+        return nullptr;
     }
+    static bool menuShown() { return shownMenu() != nullptr; }
 };
 
 TEST_F(FirstStartTest, EndingMakesNothingAndShowsNoMenu)
@@ -94,8 +94,11 @@ TEST_F(FirstStartTest, AChosenFolderWithADatabaseIsStartedIn)
     script.form<初回起動>(click("フォルダ選択")).form<QFileDialog>(choose(desk));
     EXPECT_EQ(startProgram(), std::nullopt);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(QDir::currentPath(), desk);
-    EXPECT_TRUE(menuShown());
+    // The desk works on the chosen folder's database; the process's folder stays as it was.
+    ASSERT_TRUE(menuShown());
+    EXPECT_EQ(shownMenu()->desk().where.folder, desk);
+    EXPECT_EQ(shownMenu()->desk().database.fileName(), desk + "/Kelvora.mdb");
+    EXPECT_EQ(QDir::currentPath(), folder());
     EXPECT_FALSE(QFile::exists(folder() + "/Kelvora.mdb"));
 }
 
@@ -136,12 +139,40 @@ TEST_F(FirstStartOnServerTest, ADeskOnAServerOpensTheMenuWithoutAFile)
     EXPECT_FALSE(QFile::exists(store::kMainFile));
 }
 
+// The connection is the whole text after "connection=": libpq's list of hosts (commas) and quoted
+// values reach libpq as they are, and a settings file naming no usable server is refused, never
+// replaced by a file of the desk's own.
+TEST_F(FirstStartOnServerTest, TheSettingsFileIsReadAsLibpqReadsItAndNeverFallsBackToAFile)
+{
+    QString twoHosts = serverAddress();
+    const QString socket = twoHosts.section(' ', 0, 0).mid(5);
+    twoHosts.replace("host=" + socket, QString("host=%1,%1 application_name='desk one'").arg(socket));
+    store::writeDeskSettings(folder(), twoHosts);
+    EXPECT_EQ(startProgram(), std::nullopt);
+    ASSERT_TRUE(menuShown());
+    EXPECT_TRUE(shownMenu()->desk().database.onServer());
+    delete shownMenu();
+
+    for (const QString& contents : {QString("[database]\n"), QString("[database]\nconnection=host='unclosed\n")}) {
+        QFile settings(store::kSettingsFile);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(contents.toUtf8());
+        settings.close();
+        clearMessages();
+        EXPECT_EQ(startProgram(), 1);
+        EXPECT_FALSE(menuShown());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].text.startsWith("設定ファイル「Kelvora.ini」")) << messages()[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(store::kMainFile));
+    }
+}
+
 // A password in Kelvora.ini, as a key or in a URI, is refused in one message as an unreachable
 // server is, and never sent.
 TEST_F(FirstStartOnServerTest, APasswordInTheSettingsFileIsRefusedWithOneMessage)
 {
     for (const QString& address : {serverAddress() + " password=secret", QString("postgresql://postgres:secret@localhost/kelvora")}) {
-        QSettings(store::kSettingsFile, QSettings::IniFormat).setValue("database/connection", address);
+        store::writeDeskSettings(folder(), address);
         clearMessages();
         EXPECT_EQ(startProgram(), 1);
         EXPECT_FALSE(menuShown());
